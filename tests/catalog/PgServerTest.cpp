@@ -3,6 +3,9 @@
 // indexes, identity keys handed back by RETURNING, and notifications between connections.
 
 #include "support/PgServer.h"
+#include "catalog/CatalogFile.h"
+#include "catalog/Connection.h"
+#include "catalog/ConnectionText.h"
 #include "support/QtPrinters.h"
 
 #include <QSignalSpy>
@@ -82,6 +85,52 @@ TEST_F(PgServer, ANotifyReachesTheListeningConnection) {
     EXPECT_EQ(args.at(0).toString(), "tarl_catalog");
     EXPECT_EQ(args.at(1).value<QSqlDriver::NotificationSource>(), QSqlDriver::OtherSource);
     EXPECT_EQ(args.at(2).toString(), "volume 3");
+}
+
+// Every way a server catalog cannot be opened or made is a sentence naming it; nothing is made
+// in a database that already holds a table of the catalog.
+TEST_F(PgServer, ACatalogThatCannotBeUsedSaysWhy) {
+    QUrl address(database->uri());
+    const auto with = [&address](const QString& part, const QString& value) {
+        QUrl changed = address;
+        if (part == "user")
+            changed.setUserName(value);
+        else if (part == "port")
+            changed.setPort(value.toInt());
+        else
+            changed.setPath("/" + value);
+        return changed.toString();
+    };
+    ASSERT_TRUE(CreateCatalog(database->uri()));
+    const QString made = CreateCatalog(database->uri()).error;
+    EXPECT_TRUE(made.contains("already has a table CD")) << made.toStdString();
+
+    test::PgConnection admin(database->uri());
+    QSqlQuery(admin.db()).exec("CREATE SCHEMA other");
+    const struct {
+        const char* name;
+        QString address;
+        const char* words;
+    } cases[] = {
+        {"no server on the port", with("port", "1"), "cannot be reached"},
+        {"an unknown role", with("user", "nobody"), "refused the login"},
+        {"no such database", with("database", "nothing_here"), "does not exist"},
+        {"a password in the address", "postgresql://tarl:secret@127.0.0.1/x", "holds a password"},
+        {"no database named", "postgresql://tarl@127.0.0.1", "names no database"},
+        {"tables elsewhere", database->uri() + "?options=-csearch_path%3Dother",
+         "not a Tarl catalog: it has no table CD"},
+    };
+    for (const auto& c : cases) {
+        Connection connection;
+        EXPECT_FALSE(connection.open(BuildConnectionText(c.address))) << c.name;
+        EXPECT_TRUE(connection.lastError().contains(c.words))
+            << c.name << ": " << connection.lastError().toStdString();
+    }
+    Connection opened;
+    EXPECT_TRUE(opened.open(BuildConnectionText(database->uri())))
+        << opened.lastError().toStdString();
+    EXPECT_EQ(opened.engine(), CatalogEngine::Postgres);
+    EXPECT_FALSE(opened.isReadOnly());
 }
 
 } // namespace
