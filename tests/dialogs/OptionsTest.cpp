@@ -186,6 +186,10 @@ TEST_F(OptionsDialog, ApplyStoresTheCatalogAndReloadsOnlyOnOk) {
     o.TxtpathDB->setText(" postgresql://ann@nas:5432/music "); // a server's catalog, typed
     o.btOk_Click();
     EXPECT_EQ(setting("Database", "Path"), "postgresql://ann@nas:5432/music");
+    o.TxtpathDB->setText("postgresql://ann:secret@nas/music"); // a password is never stored
+    o.btOk_Click();
+    EXPECT_EQ(setting("Database", "Path"), "postgresql://ann@nas:5432/music");
+    EXPECT_TRUE(services.ui.transcript.back().text.contains("holds a password"));
 }
 
 } // namespace
