@@ -45,19 +45,19 @@ TEST_F(OptionsDialog, OpensWithNoPageAndFillsABoxOnlyWhenItsPageIsChosen) {
     dir.write("tarl.ini", "[Database]\nPath=/music/tarl.mdb\n[Player]\nPath=/usr/bin/mpv\n");
     Options o(state);
     EXPECT_EQ(o.windowTitle(), "Setup");
-    ASSERT_EQ(o.LstMenus->count(), 2);
-    EXPECT_EQ(o.LstMenus->item(0)->text(), "Data Base");
-    EXPECT_EQ(o.LstMenus->item(1)->text(), "Player");
+    ASSERT_EQ(o.pageList->count(), 2);
+    EXPECT_EQ(o.pageList->item(0)->text(), "Data Base");
+    EXPECT_EQ(o.pageList->item(1)->text(), "Player");
     for (QGroupBox* f : o.Fr)
         EXPECT_TRUE(f->isHidden());
-    o.LstMenus_Click(1);
+    o.pageChosen(1);
     EXPECT_FALSE(o.Fr[1]->isHidden());
     EXPECT_TRUE(o.Fr[0]->isHidden());
-    EXPECT_EQ(o.Text1->text(), "/usr/bin/mpv");
-    EXPECT_EQ(o.TxtpathDB->text(), "");
-    o.LstMenus_Click(0);
+    EXPECT_EQ(o.playerPathEdit->text(), "/usr/bin/mpv");
+    EXPECT_EQ(o.catalogPathEdit->text(), "");
+    o.pageChosen(0);
     EXPECT_TRUE(o.Fr[1]->isHidden());
-    EXPECT_EQ(o.TxtpathDB->text(), "/music/tarl.mdb");
+    EXPECT_EQ(o.catalogPathEdit->text(), "/music/tarl.mdb");
 }
 
 TEST_F(OptionsDialog, APageShowsOnlyWhenChosenAndChoosingItAgainRefillsItsBox) {
@@ -66,28 +66,28 @@ TEST_F(OptionsDialog, APageShowsOnlyWhenChosenAndChoosingItAgainRefillsItsBox) {
     o.show();
     o.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&o));
-    o.LstMenus->setFocus(); // the list takes a current entry with the focus: no choice yet
+    o.pageList->setFocus(); // the list takes a current entry with the focus: no choice yet
     QCoreApplication::processEvents();
     for (QGroupBox* f : o.Fr)
         EXPECT_TRUE(f->isHidden());
-    EXPECT_EQ(o.TxtpathDB->text(), "");
+    EXPECT_EQ(o.catalogPathEdit->text(), "");
 
     auto click = [&](int row) {
-        QWidget* list = o.LstMenus->viewport();
+        QWidget* list = o.pageList->viewport();
         QTest::mouseClick(list, Qt::LeftButton, {},
-                          o.LstMenus->visualItemRect(o.LstMenus->item(row)).center());
+                          o.pageList->visualItemRect(o.pageList->item(row)).center());
     };
     click(1);
     EXPECT_FALSE(o.Fr[1]->isHidden());
-    EXPECT_EQ(o.Text1->text(), "/usr/bin/mpv");
-    o.Text1->setText("typed");
+    EXPECT_EQ(o.playerPathEdit->text(), "/usr/bin/mpv");
+    o.playerPathEdit->setText("typed");
     click(1);
-    EXPECT_EQ(o.Text1->text(), "/usr/bin/mpv");
+    EXPECT_EQ(o.playerPathEdit->text(), "/usr/bin/mpv");
     // The keyboard chooses too.
-    QTest::keyClick(o.LstMenus, Qt::Key_Up);
+    QTest::keyClick(o.pageList, Qt::Key_Up);
     EXPECT_FALSE(o.Fr[0]->isHidden());
     EXPECT_TRUE(o.Fr[1]->isHidden());
-    EXPECT_EQ(o.TxtpathDB->text(), "/music/tarl.mdb");
+    EXPECT_EQ(o.catalogPathEdit->text(), "/music/tarl.mdb");
 }
 
 TEST_F(OptionsDialog, ApplyWithoutThePlayerPageEmptiesThePathInUseButNotTheFile) {
@@ -95,7 +95,7 @@ TEST_F(OptionsDialog, ApplyWithoutThePlayerPageEmptiesThePathInUseButNotTheFile)
     state.playerPath = "/usr/bin/mpv";
     services.ui.answers = {MsgAnswer::Cancel};
     Options o(state);
-    o.btOk_Click();
+    o.okClicked();
     EXPECT_EQ(state.playerPath, "");
     EXPECT_EQ(setting("Player", "Path"), "/usr/bin/mpv");
     ASSERT_EQ(services.ui.transcript.size(), 1u);
@@ -111,13 +111,13 @@ TEST_F(OptionsDialog, ThePlayerChooserTakesOnlyAnExistingExecutable) {
     services.ui.files = {plain, dir.file("missing"), player};
     o.choosePlayerClicked();
     o.choosePlayerClicked();
-    EXPECT_EQ(o.Text1->text(), "");
+    EXPECT_EQ(o.playerPathEdit->text(), "");
     o.choosePlayerClicked();
-    EXPECT_EQ(o.Text1->text(), player);
+    EXPECT_EQ(o.playerPathEdit->text(), player);
     EXPECT_EQ(services.ui.transcript[0].title, "Select Winamp player");
 
     services.ui.answers = {MsgAnswer::Cancel};
-    o.btOk_Click();
+    o.okClicked();
     EXPECT_EQ(setting("Player", "Path"), player);
     EXPECT_EQ(state.playerPath, player);
 }
@@ -125,21 +125,21 @@ TEST_F(OptionsDialog, ThePlayerChooserTakesOnlyAnExistingExecutable) {
 TEST_F(OptionsDialog, TheCatalogChooserTakesOnlyMdbNamesAndMakesNewOnesOnConfirmation) {
     const QString existing = catalog("old.mdb");
     Options o(state);
-    o.TxtpathDB->setText("/keep.mdb");
+    o.catalogPathEdit->setText("/keep.mdb");
     services.ui.files = {QString(), dir.file("x.MDB"), dir.file("new.mdb"), dir.file("new.mdb"),
                          existing};
     services.ui.answers = {MsgAnswer::Cancel, MsgAnswer::Ok};
-    o.btPathDb_Click(); // cancelled
-    o.btPathDb_Click(); // the ending is compared exactly
-    EXPECT_EQ(o.TxtpathDB->text(), "/keep.mdb");
-    o.btPathDb_Click(); // a new name, creation declined
-    EXPECT_EQ(o.TxtpathDB->text(), "/keep.mdb");
+    o.chooseCatalogClicked(); // cancelled
+    o.chooseCatalogClicked(); // the ending is compared exactly
+    EXPECT_EQ(o.catalogPathEdit->text(), "/keep.mdb");
+    o.chooseCatalogClicked(); // a new name, creation declined
+    EXPECT_EQ(o.catalogPathEdit->text(), "/keep.mdb");
     EXPECT_FALSE(QFileInfo::exists(dir.file("new.mdb")));
-    o.btPathDb_Click(); // a new name, creation confirmed
-    EXPECT_EQ(o.TxtpathDB->text(), dir.file("new.mdb"));
+    o.chooseCatalogClicked(); // a new name, creation confirmed
+    EXPECT_EQ(o.catalogPathEdit->text(), dir.file("new.mdb"));
     EXPECT_TRUE(QFileInfo::exists(dir.file("new.mdb")));
-    o.btPathDb_Click(); // an existing catalog: no question
-    EXPECT_EQ(o.TxtpathDB->text(), existing);
+    o.chooseCatalogClicked(); // an existing catalog: no question
+    EXPECT_EQ(o.catalogPathEdit->text(), existing);
     EXPECT_EQ(services.ui.transcript.size(), 7u);
 }
 
@@ -147,8 +147,8 @@ TEST_F(OptionsDialog, ANewCatalogThatCannotBeMadeIsReported) {
     Options o(state);
     services.ui.files = {dir.file("no/such/folder/x.mdb")};
     services.ui.answers = {MsgAnswer::Ok};
-    o.btPathDb_Click();
-    EXPECT_EQ(o.TxtpathDB->text(), "");
+    o.chooseCatalogClicked();
+    EXPECT_EQ(o.catalogPathEdit->text(), "");
     ASSERT_EQ(services.ui.transcript.size(), 3u);
     EXPECT_EQ(services.ui.transcript[2].icon, MsgIcon::Critical);
 }
@@ -158,9 +158,9 @@ TEST_F(OptionsDialog, ApplyStoresTheCatalogAndReloadsOnlyOnOk) {
     const QString second = catalog("two.mdb");
     ASSERT_TRUE(state.catalog.connection.open("Dbq=" + first + ";"));
     Options o(state);
-    o.TxtpathDB->setText(second);
+    o.catalogPathEdit->setText(second);
     services.ui.answers = {MsgAnswer::Cancel};
-    o.btOk_Click();
+    o.okClicked();
     EXPECT_EQ(setting("Database", "Path"), second); // stored for the next start
     EXPECT_EQ(state.catalog.connection.state(), 1); // but the open catalog stays
     EXPECT_FALSE(o.catalogChanged());
@@ -168,26 +168,26 @@ TEST_F(OptionsDialog, ApplyStoresTheCatalogAndReloadsOnlyOnOk) {
     // An import writing to the open catalog keeps it open; the box says when the new one opens.
     state.importRunning = true;
     services.ui.answers = {MsgAnswer::Ok, MsgAnswer::Ok};
-    o.btOk_Click();
+    o.okClicked();
     EXPECT_EQ(state.catalog.connection.state(), 1);
     EXPECT_FALSE(o.catalogChanged());
     EXPECT_TRUE(services.ui.transcript.back().text.startsWith("An import is writing"));
 
     state.importRunning = false;
     services.ui.answers = {MsgAnswer::Ok};
-    o.btOk_Click();
+    o.okClicked();
     EXPECT_EQ(state.catalog.connection.state(), 0);
     EXPECT_TRUE(o.catalogChanged()); // the caller runs its start-up again
 
-    o.TxtpathDB->setText("/music/list.txt"); // not a catalog name: not stored
-    o.btOk_Click();
+    o.catalogPathEdit->setText("/music/list.txt"); // not a catalog name: not stored
+    o.okClicked();
     EXPECT_EQ(setting("Database", "Path"), second);
 
-    o.TxtpathDB->setText(" postgresql://ann@nas:5432/music "); // a server's catalog, typed
-    o.btOk_Click();
+    o.catalogPathEdit->setText(" postgresql://ann@nas:5432/music "); // a server's catalog, typed
+    o.okClicked();
     EXPECT_EQ(setting("Database", "Path"), "postgresql://ann@nas:5432/music");
-    o.TxtpathDB->setText("postgresql://ann:secret@nas/music"); // a password is never stored
-    o.btOk_Click();
+    o.catalogPathEdit->setText("postgresql://ann:secret@nas/music"); // a password is never stored
+    o.okClicked();
     EXPECT_EQ(setting("Database", "Path"), "postgresql://ann@nas:5432/music");
     EXPECT_TRUE(services.ui.transcript.back().text.contains("holds a password"));
 }
